@@ -1,5 +1,6 @@
 #include "core/BMSDKRestServiceManager.h"
 
+#include "LogCapture.h"
 #include "ScriptedHttpServer.h"
 #include "TestEnvironment.h"
 #include "core/BMSDKHTTPSessionManager.h"
@@ -321,6 +322,84 @@ private Q_SLOTS:
         const bool connectivity = expectedCode == notConnected || expectedCode == kRestServiceErrorTimedOut;
         QCOMPARE(BMSDKHTTPSessionManager::isConnectivityError(outcome.error), connectivity);
         QCOMPARE(m_announcements->load(), announce && connectivity ? 1 : 0);
+    }
+
+    void redirectsKeepTheTokenHome_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // where the redirect points; empty: this server
+        QTest::newRow("another port of this host") << "127.0.0.1";
+        QTest::newRow("another host") << "127.0.0.2";
+        QTest::newRow("the same origin is followed") << "";
+    }
+
+    void redirectsKeepTheTokenHome()
+    {
+        QFETCH(QString, elsewhere);
+        // A second server that notes every request and any token it is sent.
+        QHttpServer catcher;
+        int caught = 0;
+        QByteArray authorization;
+        catcher.route("/catch", [&](const QHttpServerRequest &request) {
+            ++caught;
+            for (const auto &[key, value] : request.headers()) {
+                if (key.compare("authorization", Qt::CaseInsensitive) == 0)
+                    authorization = value;
+            }
+            return QHttpServerResponse(QJsonObject{{"code", 200}});
+        });
+        const quint16 catcherPort = catcher.listen(QHostAddress(elsewhere.isEmpty() ? "127.0.0.1" : elsewhere), 0);
+        QVERIFY(catcherPort != 0);
+        ScriptedHttpServer service;
+        service.setAnswer("/here", ScriptedHttpServer::envelope("{}"));
+        service.setAnswer("/go", ScriptedHttpServer::redirect(
+                                     elsewhere.isEmpty() ? service.baseUrl() + "/here"
+                                                         : QString("http://%1:%2/catch").arg(elsewhere).arg(catcherPort)));
+        BMSDKRestServiceManager::setBrightmereServerURL(service.baseUrl());
+        BMSDKRestServiceManager manager;
+        auto recorder = std::make_shared<Recorder>();
+        manager.startRequestForAppAuthorizationTokenWithSuccessBlock(recorder->tokenSuccess(), recorder->failure(), false);
+        QTRY_COMPARE(recorder->count(), 1);
+        manager.manager()->GET(service.baseUrl() + "/go", {}, recorder->success(), recorder->failure(), false);
+        QTRY_COMPARE(recorder->count(), 2);
+        QVERIFY(settle());
+        const Outcome outcome = recorder->outcomes().last();
+        QCOMPARE(outcome.succeeded, elsewhere.isEmpty());
+        QCOMPARE(caught, 0);
+        QVERIFY(authorization.isEmpty());
+    }
+
+    void secretsStayOutOfLogsAndErrors_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("an answer without a token") << QJsonObject{{"code", 200}, {"data", QJsonObject{}}};
+        QTest::newRow("a refusal whose message forges a log line")
+            << QJsonObject{{"code", 403}, {"message", "refused\n[3] BMLogger: forged line"}};
+        QTest::newRow("an address that answers nothing") << QJsonObject();
+    }
+
+    void secretsStayOutOfLogsAndErrors()
+    {
+        QFETCH(QJsonObject, answer);
+        m_tokenAnswer = answer;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = answer.isEmpty() ? closed.serverPort() : m_port;
+        closed.close();
+        LogCapture log;
+        BMSDKRestServiceManager::setBrightmereServerURL(QString("http://host-user:s3cr3t-pw@127.0.0.1:%1").arg(port));
+        BMSDKRestServiceManager manager;
+        auto recorder = std::make_shared<Recorder>();
+        manager.startRequestForAppAuthorizationTokenWithSuccessBlock(recorder->tokenSuccess(), recorder->failure(), false);
+        QTRY_COMPARE(recorder->count(), 1);
+        QVERIFY(settle());
+        const Outcome outcome = recorder->outcomes().first();
+        QVERIFY(!outcome.succeeded);
+        for (const QString &text : {log.text(), outcome.error.toString(),
+                                    outcome.task ? outcome.task->url().toString() : QString()}) {
+            QVERIFY2(!text.contains("s3cr3t") && !text.contains("host-user"), qPrintable(text));
+        }
+        for (const QString &message : log.messages())
+            QVERIFY2(!message.contains(u'\n'), qPrintable(message));
     }
 
     void requestsFromOtherThreadsCarryTheirParameters()
